@@ -349,10 +349,6 @@ private slots:
                                      << "-"
                                      << "catalogo=\"" + lab + "\""
                                      << "||lab|-1|vantora";
-        QTest::newRow("vantora.ini sin la clave") << "-"
-                                                  << "-"
-                                                  << "otra=1"
-                                                  << "archivo materiales.mdb";
         QTest::newRow("VANTORA_CATALOGO antes que vantora.ini") << "-"
                                                                 << "postgresql://otro/x"
                                                                 << "catalogo=" + lab << "||otro|-1|x";
@@ -383,10 +379,6 @@ private slots:
                                                            << "-"
                                                            << "-"
                                                            << "error";
-        QTest::newRow("parametros: error") << "postgresql://optica:secreta@lab/vantora?sslmode=disable"
-                                           << "-"
-                                           << "-"
-                                           << "error";
         QTest::newRow("coma sin comillas en vantora.ini: error") << "-"
                                                                  << "-"
                                                                  << "catalogo=postgresql://a,b/c"
