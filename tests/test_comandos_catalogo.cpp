@@ -1,10 +1,9 @@
 // The command-line programs and the catalogue: vantora-calc pointed at one
-// by --catalogo or by VANTORA_CATALOGO, on a file or on a server, or at one
-// that cannot be used; vantora-catalogo copying a bench's file into the
-// catalogue. Runs on both stores, as the other catalogue tests.
+// by --catalogo, on a file or on a server, or at one that cannot be used;
+// vantora-catalogo copying a bench's file into the catalogue. Runs on both
+// stores, as the other catalogue tests.
 
 #include "apoyo/materiales_prueba.h"
-#include "catalogo_sql.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -17,11 +16,12 @@ struct Salida {
     QString errores;
 };
 
-Salida Correr(const QString& programa, const QStringList& argumentos, const QString& catalogoEnEntorno = {})
+// The program runs without a VANTORA_CATALOGO of the test's caller.
+Salida Correr(const QString& programa, const QStringList& argumentos)
 {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert("VANTORA_CATALOGO", catalogoEnEntorno);
+    e.remove("VANTORA_CATALOGO");
     p.setProcessEnvironment(e);
     p.start(programa, argumentos);
     if (!p.waitForFinished(30000))
@@ -46,35 +46,30 @@ private slots:
     void catalogo_data()
     {
         QTest::addColumn<QStringList>("argumentos");
-        QTest::addColumn<QString>("entorno");
         QTest::addColumn<int>("estado");
         QTest::addColumn<QStringList>("lineas");
         QTest::addColumn<QStringList>("errores");
         const QStringList propio{"Tx_EspesorCentral: 4.68", "Tx_PcurvaExt: 5.713", "Tx_PcurvaInt: -1.817",
                                  "Tx_RadioIndice: -274.081", "Tx_Radio1523: -1.908"};
-        QTest::newRow("--catalogo") << QStringList{"--catalogo", "{catalogo}"} << "" << 0 << propio << QStringList{};
-        QTest::newRow("VANTORA_CATALOGO") << QStringList{} << "{catalogo}" << 0 << propio << QStringList{};
+        QTest::newRow("--catalogo") << QStringList{"--catalogo", "{catalogo}"} << 0 << propio << QStringList{};
         QTest::newRow("servidor que no responde: estado 3")
-            << QStringList{"--catalogo", "postgresql://optica:secreta@127.0.0.1:1/vantora"} << "" << 3 << QStringList{}
+            << QStringList{"--catalogo", "postgresql://optica:secreta@127.0.0.1:1/vantora"} << 3 << QStringList{}
             << QStringList{"127.0.0.1:1", "\"vantora\"", "no responde"};
         QTest::newRow("direccion invalida: estado 2") << QStringList{"--catalogo", "mysql://optica:secreta@lab/vantora"}
-                                                      << "" << 2 << QStringList{} << QStringList{"postgresql://"};
+                                                      << 2 << QStringList{} << QStringList{"postgresql://"};
     }
     void catalogo()
     {
         QFETCH(QStringList, argumentos);
-        QFETCH(QString, entorno);
         QFETCH(int, estado);
         QFETCH(QStringList, lineas);
         QFETCH(QStringList, errores);
         CatalogoPrueba c;
         QVERIFY(c.Escribir({{7, "Propio", 1.498, 1.32}}));
         argumentos.replaceInStrings("{catalogo}", c.texto());
-        const Salida s = Correr(VANTORA_CALC,
-                                QStringList{"--poder", "4", "--base", "6", "--diametro", "60", "--borde", "1",
-                                            "--datos", c.dir.path(), "--material", "propio"} +
-                                    argumentos,
-                                entorno.replace("{catalogo}", c.texto()));
+        const Salida s = Correr(VANTORA_CALC, QStringList{"--poder", "4", "--base", "6", "--diametro", "60", "--borde",
+                                                          "1", "--datos", c.dir.path(), "--material", "propio"} +
+                                                  argumentos);
         QCOMPARE(s.lineas, lineas);
         QCOMPARE(s.estado, estado);
         QCOMPARE(s.errores.count('\n'), errores.isEmpty() ? 0 : 1);
@@ -83,58 +78,62 @@ private slots:
         QVERIFY2(!s.errores.contains("secreta"), qPrintable(s.errores));
     }
 
-    // A bench's file, with gaps in its Ids, an empty Abbe number and a quote
-    // in a name, copied into the test's catalogue: the same records under
-    // the same Ids, and a new record after them. A catalogue that already
-    // holds materials is left as it was unless --reemplazar.
+    // A bench's file, made by hand with a table that checks nothing, with
+    // gaps in its Ids, an empty Abbe number and a quote in a name, copied
+    // into the test's catalogue: the same records under the same Ids, and a
+    // new record after them. A catalogue that already holds materials is
+    // left as it was unless --reemplazar, and so is one that refuses a
+    // record (a density of 99) half-way through the copy.
     void copiar_data()
     {
         QTest::addColumn<QList<RegistroPrueba>>("yaTiene");
         QTest::addColumn<QStringList>("opciones");
-        QTest::addColumn<int>("estado");
-        QTest::addColumn<std::vector<std::string>>("quedan");
-        const std::vector<std::string> copiados{"CR-39", "Resina 1.67", "O'Brien"};
-        QTest::newRow("a un catalogo vacio") << QList<RegistroPrueba>{} << QStringList{} << 0 << copiados;
+        QTest::addColumn<double>("densidad");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("quedan");
+        const QStringList copiados{"CR-39", "Resina 1.67", "O'Brien"}, propio{"Propio"};
+        const QList<RegistroPrueba> vacio;
+        QTest::newRow("a un catalogo vacio") << vacio << QStringList{} << 1.3 << "" << copiados;
         QTest::newRow("a uno con materiales: nada")
-            << Nombres({"Propio"}) << QStringList{} << 1 << std::vector<std::string>{"Propio"};
+            << Nombres(propio) << QStringList{} << 1.3 << "ya tiene 1 materiales" << propio;
         QTest::newRow("a uno con materiales, --reemplazar")
-            << Nombres({"Propio"}) << QStringList{"--reemplazar"} << 0 << copiados;
+            << Nombres(propio) << QStringList{"--reemplazar"} << 1.3 << "" << copiados;
+        QTest::newRow("el ultimo rechazado: nada, ni lo borrado")
+            << Nombres(propio) << QStringList{"--reemplazar"} << 99.0 << "\"O'Brien\"" << propio;
     }
     void copiar()
     {
         QFETCH(QList<RegistroPrueba>, yaTiene);
         QFETCH(QStringList, opciones);
-        QFETCH(int, estado);
-        QFETCH(std::vector<std::string>, quedan);
-        QTemporaryDir dir;
-        const QString banco = dir.filePath("materiales.mdb");
-        QVERIFY(!BaseMateriales(banco.toStdString()).Preparar());
-        QVERIFY(EjecutarSql(
-            banco,
-            Registros({{3, "CR-39", 1.498, 1.32}, {8, "Resina 1.67", 1.67, 1.37}, {21, "O'Brien", 1.6, 1.3}}, false) +
-                QList<QVariantList>{{"UPDATE \"Tabla_Materiales\" SET abbe = NULL WHERE "
-                                     "\"Id\" = 8"}}));
+        QFETCH(double, densidad);
+        QFETCH(QString, error);
+        QFETCH(QStringList, quedan);
+        CatalogoPrueba banco(false);
+        QVERIFY(banco.Ejecutar(
+            QList<QVariantList>{
+                {"CREATE TABLE \"Tabla_Materiales\" (\"Id\" INTEGER PRIMARY KEY, producto, \"descripción\", "
+                 "\"Provedor principal\", \"indice de refracción\", densidad, abbe, material, \"material 2\")"}} +
+            Registros({{3, "CR-39", 1.498, 1.32}, {8, "Resina 1.67", 1.67, 1.37}, {21, "O'Brien", 1.6, densidad}},
+                      false) +
+            QList<QVariantList>{{"UPDATE \"Tabla_Materiales\" SET abbe = NULL WHERE \"Id\" = 8"}}));
         CatalogoPrueba c;
         QVERIFY(c.Escribir(yaTiene));
-        const Salida s = Correr(VANTORA_CATALOGO, QStringList{"--copiar", banco, c.texto()} + opciones);
-        QCOMPARE(s.estado, estado);
-        QVERIFY2(estado == 0 ? s.errores.isEmpty() : s.errores.contains("ya tiene 1 materiales"),
-                 qPrintable(s.errores));
+        const Salida s = Correr(VANTORA_CATALOGO, QStringList{"--copiar", banco.archivo(), c.texto()} + opciones);
+        QCOMPARE(s.estado, error.isEmpty() ? 0 : 1);
+        QVERIFY2(error.isEmpty() ? s.errores.isEmpty() : s.errores.contains(error), qPrintable(s.errores));
         BaseMateriales base(c.ubicacion());
         QVERIFY(!base.Preparar());
+        QCOMPARE(Productos(base), quedan);
         CatalogoSql catalogo(base);
-        QCOMPARE(catalogo.Productos(), quedan);
-        if (estado != 0)
+        if (!error.isEmpty())
             return;
-        QCOMPARE(s.lineas, QStringList{"Se copiaron 3 materiales de " + banco + " a " +
+        QCOMPARE(s.lineas, QStringList{"Se copiaron 3 materiales de " + banco.archivo() + " a " +
                                        QString::fromStdString(c.ubicacion().Descripcion()) + "."});
         const std::optional<Material> resina = catalogo.BuscarPorId("8");
-        QVERIFY(resina);
-        QCOMPARE(resina->producto, std::string("Resina 1.67"));
+        QVERIFY(resina && resina->producto == "Resina 1.67" && resina->organico && !resina->mineral);
         QCOMPARE(resina->indice, 1.67);
         QCOMPARE(resina->densidad, 1.37);
         QCOMPARE(resina->abbe, 0.0);
-        QVERIFY(resina->organico && !resina->mineral);
         QCOMPARE(catalogo.BuscarPorNombre("o'brien")->Id, 21);
         // A record added afterwards takes an Id above every one copied.
         QVERIFY(c.Ejecutar({{"INSERT INTO \"Tabla_Materiales\" (producto, \"descripción\", \"indice de "
