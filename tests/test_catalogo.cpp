@@ -4,6 +4,9 @@
 // a PostgreSQL server (see apoyo/materiales_prueba.h).
 
 #include "apoyo/materiales_prueba.h"
+#include "apoyo/pantalla_prueba.h"
+#include "apoyo/proxy_prueba.h"
+#include "motor.h"
 
 #include <QDir>
 #include <QtTest>
@@ -12,6 +15,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(ProxyPrueba::Modo)
 
 namespace {
 
@@ -232,6 +237,57 @@ private slots:
         QCOMPARE(archivos(), habia);
     }
 
+    // The server goes away, or stops answering, between two calculations:
+    // the second says the server cannot be reached, within the limit, and
+    // keeps the first material whole; once the server is back, the next
+    // calculation reconnects.
+    void servidorPerdido_data()
+    {
+        QTest::addColumn<ProxyPrueba::Modo>("modo");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("servidor detenido") << ProxyPrueba::Modo::Caido << "el servidor no responde";
+        QTest::newRow("servidor mudo") << ProxyPrueba::Modo::Mudo << "el servidor no respondió en 2 segundos";
+    }
+    void servidorPerdido()
+    {
+        if (!almacen_prueba::EsServidor())
+            QSKIP("sólo con el catálogo en un servidor");
+        QFETCH(ProxyPrueba::Modo, modo);
+        QFETCH(QString, motivo);
+        qputenv("VANTORA_PLAZO_SERVIDOR", "2");
+        CatalogoPrueba c;
+        QVERIFY(c.Escribir({{1, "Trivex", 1.532, 1.11}, {2, "Resina 1.67", 1.67, 1.35}}));
+        ProxyPrueba proxy;
+        BaseMateriales base(
+            UbicacionCatalogo::DeTexto(proxy.direccion(almacen_prueba::BaseDelPrograma()), "/", "prueba"));
+        QVERIFY(!base.Preparar());
+        CatalogoSql catalogo(base);
+        EstadoDiseno e;
+        PantallaPrueba frm, graficos;
+        DialogosPrueba dlg;
+        Motor motor(e, frm, graficos, dlg, catalogo);
+        e.PoderVertice = 4;
+        e.DiametroInicial = 60;
+        e.EspesorBorde = 1;
+        e.CurvaBase = 6;
+        frm.textos["Tx_BaseCrown"] = "6";
+        const auto calcular = [&](const char* material) {
+            frm.textos["Combo_Materiales"] = material;
+            return motor.CalcularCompleto();
+        };
+        QVERIFY(calcular("Trivex"));
+        proxy.poner(modo);
+        QVERIFY(!calcular("Resina 1.67"));
+        QCOMPARE(e.NombreMaterial, "Trivex");
+        QCOMPARE(e.IndiceMaterial.valor(), 1.532);
+        QCOMPARE(dlg.titulos(), std::vector<std::string>{"Base de Datos de Materiales inaccesible"});
+        const QString texto = QString::fromStdString(dlg.cajas[0].texto);
+        QVERIFY2(texto.contains("no se puede llegar al servidor") && texto.contains(motivo), qPrintable(texto));
+        proxy.poner(ProxyPrueba::Modo::Relevar);
+        QVERIFY(calcular("Resina 1.67"));
+        QCOMPARE(e.IndiceMaterial.valor(), 1.67);
+    }
+
     // A crash during "Graba Producto" leaves the file half-written beside a
     // journal; here the pair is copied while such a save stands open. The
     // next start lets SQLite roll the save back, and the catalogue is whole.
@@ -288,6 +344,11 @@ private slots:
         fila("otro esquema: error", "mysql://optica:secreta@lab/vantora", "-", "-", "error");
         fila("puerto que no es un numero: error", "postgresql://optica:secreta@lab:cinco/vantora", "-", "-", "error");
         fila("coma sin comillas en vantora.ini: error", "-", "-", "catalogo=postgresql://a,b/c", "error");
+        // However a password is written, no message repeats it.
+        fila("contraseña en la consulta: error", "postgresql://lab/vantora?password=secreta", "-", "-", "error");
+        fila("postgresql:/ mal escrito: error", "-", "postgresql:/optica:secreta@lab/vantora", "-", "error");
+        fila("postgresql// mal escrito: error", "-", "-", "catalogo=\"postgresql//optica:secreta@lab/v\"", "error");
+        fila("sin esquema: un archivo", "optica:secreta@lab", "-", "-", "archivo optica:secreta@lab");
     }
     void eleccion()
     {
