@@ -141,9 +141,7 @@ private slots:
                                        QString::fromStdString(c.ubicacion().Descripcion()) + "."});
         const std::optional<Material> resina = catalogo.BuscarPorId("8");
         QVERIFY(resina && resina->producto == "Resina 1.67" && resina->organico && !resina->mineral);
-        QCOMPARE(resina->indice, 1.67);
-        QCOMPARE(resina->densidad, 1.37);
-        QCOMPARE(resina->abbe, 0.0);
+        QVERIFY(resina->indice == 1.67 && resina->densidad == 1.37 && resina->abbe == 0.0);
         QCOMPARE(catalogo.BuscarPorNombre("o'brien")->Id, 21);
         // A record added afterwards takes an Id above every one copied.
         QVERIFY(c.Ejecutar({{"INSERT INTO \"Tabla_Materiales\" (producto, \"descripción\", \"indice de "
@@ -197,15 +195,8 @@ private slots:
             QSKIP("no usa el servidor de prueba");
         QFETCH(QString, programa);
         QFETCH(QStringList, argumentos);
-        const int escucha = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in dir{};
-        dir.sin_family = AF_INET;
-        dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t largo = sizeof dir;
-        QVERIFY(bind(escucha, reinterpret_cast<sockaddr*>(&dir), largo) == 0 && listen(escucha, 4) == 0 &&
-                getsockname(escucha, reinterpret_cast<sockaddr*>(&dir), &largo) == 0);
         argumentos.replaceInStrings("{servidor}",
-                                    QString("postgresql://optica:secreta@127.0.0.1:%1/v").arg(ntohs(dir.sin_port)));
+                                    QString("postgresql://optica:secreta@127.0.0.1:%1/v").arg(PuertoMudo()));
         CatalogoPrueba banco;
         QVERIFY(banco.Escribir(Nombres({"CR-39"})));
         argumentos.replaceInStrings("{archivo}", banco.archivo()).replaceInStrings("{datos}", banco.dir.path());
@@ -221,7 +212,6 @@ private slots:
         const QByteArray vista = linea.readAll();
         p.kill();
         p.waitForFinished();
-        close(escucha);
         QVERIFY2(errores.contains("~/.pgpass"), errores.constData());
         QVERIFY2(vista.contains("optica:***@") && !vista.contains("secreta"), vista.constData());
     }
