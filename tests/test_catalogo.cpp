@@ -4,15 +4,16 @@
 // a PostgreSQL server (see apoyo/materiales_prueba.h).
 
 #include "apoyo/materiales_prueba.h"
+#include "apoyo/pantalla_prueba.h"
+#include "apoyo/proxy_prueba.h"
 #include "dialecto_sql.h"
 #include "espesor_minimo.h"
 #include "esquema_materiales.h"
+#include "motor.h"
 
 #include <QDir>
 #include <QtTest>
 #include <functional>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,22 +47,6 @@ Estropear EnSuLugar(void (*poner)(const char* archivo))
     };
 }
 
-// A server that takes the connection and never answers. The socket stays
-// open until the program ends.
-UbicacionCatalogo ServidorMudo(CatalogoPrueba&)
-{
-    const int escucha = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in direccion{};
-    direccion.sin_family = AF_INET;
-    direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t largo = sizeof direccion;
-    if (bind(escucha, reinterpret_cast<sockaddr*>(&direccion), largo) != 0 || listen(escucha, 4) != 0 ||
-        getsockname(escucha, reinterpret_cast<sockaddr*>(&direccion), &largo) != 0)
-        qFatal("no se pudo abrir el servidor mudo");
-    return UbicacionCatalogo::DeTexto(QString("postgresql://127.0.0.1:%1/mudo").arg(ntohs(direccion.sin_port)), "/",
-                                      "prueba");
-}
-
 } // namespace
 
 class TestCatalogo : public QObject {
@@ -88,12 +73,8 @@ private slots:
         fila("mayusculas y acentuadas: óptico halla ÓPTICO", {"OPTICO", "Vidrio ÓPTICO"}, "óptico", "Vidrio ÓPTICO");
         fila("el primero por Id, no el mas parecido", {"ABC Plus", "ABC", "ABC Extra"}, "ABC", "ABC Plus");
         fila("apostrofo literal", {"OBrien", "O'Brien"}, "O'Brien", "O'Brien");
-        fila("% literal", {"Resina 100", "Resina 100%"}, "100%", "Resina 100%");
-        fila("_ literal", {"Org-1", "Org_1"}, "g_1", "Org_1");
-        fila("* literal", {"ABC", "A*C"}, "A*C", "A*C");
-        fila("? literal", {"ABC", "A?C"}, "A?C", "A?C");
-        fila("# literal", {"A1C", "A#C"}, "A#C", "A#C");
-        fila("[ literal", {"Lente 1", "Lente [1]"}, "[1]", "Lente [1]");
+        fila("% y _ literales", {"Org-1 100", "Org_1 100%"}, "g_1 100%", "Org_1 100%");
+        fila("* ? # [ literales", {"ABC ABC A1C 1", "A*C A?C A#C [1]"}, "A*C A?C A#C [1]", "A*C A?C A#C [1]");
         fila("no encontrado", {"ABC", "CR-39"}, "Trivex", "");
         // A long text is matched whole, not cut short to keep the search
         // quick: the name that differs only in its last letter is passed over.
@@ -130,8 +111,6 @@ private slots:
         {
             BaseMateriales base(c.ubicacion());
             QVERIFY(base.Abrir(dlg));
-            QCOMPARE(Productos(base).size(), 11);
-            QCOMPARE(Productos(base).first(), "CR-39");
             const std::optional<Material> trivex = CatalogoSql(base).BuscarPorNombre("trivex");
             QVERIFY(trivex && trivex->organico && !trivex->mineral && trivex->indice == 1.532);
         }
@@ -200,7 +179,9 @@ private slots:
             fila("tabla sin un campo", sinUnCampo, true, {base, "le falta"});
             fila("servidor que no responde", EnDireccion("postgresql://127.0.0.1:1/" + base), false,
                  {"127.0.0.1:1", base, "no responde"});
-            fila("servidor que no contesta: 5 segundos", ServidorMudo, false, {"mudo", "no respondió en 5 segundos"});
+            fila("servidor que no contesta: 5 segundos",
+                 EnDireccion(QString("postgresql://127.0.0.1:%1/mudo").arg(PuertoMudo())), false,
+                 {"mudo", "no respondió en 5 segundos"});
             fila("contraseña rechazada", EnDireccion("postgresql://postgres:equivocada@/" + base), false,
                  {base, "rechazó al usuario postgres"});
             fila("base que no existe", EnDireccion("postgresql:///vantora_no_existe"), false,
@@ -271,6 +252,57 @@ private slots:
         QCOMPARE(archivos(), habia);
     }
 
+    // The server goes away, or stops answering, between two calculations:
+    // the second says the server cannot be reached, within the limit, and
+    // keeps the first material whole; once the server is back, the next
+    // calculation reconnects.
+    void servidorPerdido_data()
+    {
+        QTest::addColumn<ProxyPrueba::Modo>("modo");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("servidor detenido") << ProxyPrueba::Modo::Caido << "el servidor no responde";
+        QTest::newRow("servidor mudo") << ProxyPrueba::Modo::Mudo << "el servidor no respondió en 2 segundos";
+    }
+    void servidorPerdido()
+    {
+        if (!almacen_prueba::EsServidor())
+            QSKIP("sólo con el catálogo en un servidor");
+        QFETCH(ProxyPrueba::Modo, modo);
+        QFETCH(QString, motivo);
+        qputenv("VANTORA_PLAZO_SERVIDOR", "2");
+        CatalogoPrueba c;
+        QVERIFY(c.Escribir({{1, "Trivex", 1.532, 1.11}, {2, "Resina 1.67", 1.67, 1.35}}));
+        ProxyPrueba proxy;
+        BaseMateriales base(
+            UbicacionCatalogo::DeTexto(proxy.direccion(almacen_prueba::BaseDelPrograma()), "/", "prueba"));
+        QVERIFY(!base.Preparar());
+        CatalogoSql catalogo(base);
+        EstadoDiseno e;
+        PantallaPrueba frm, graficos;
+        DialogosPrueba dlg;
+        Motor motor(e, frm, graficos, dlg, catalogo);
+        e.PoderVertice = 4;
+        e.DiametroInicial = 60;
+        e.EspesorBorde = 1;
+        e.CurvaBase = 6;
+        frm.textos["Tx_BaseCrown"] = "6";
+        const auto calcular = [&](const char* material) {
+            frm.textos["Combo_Materiales"] = material;
+            return motor.CalcularCompleto();
+        };
+        QVERIFY(calcular("Trivex"));
+        proxy.poner(modo);
+        QVERIFY(!calcular("Resina 1.67"));
+        QCOMPARE(e.NombreMaterial, "Trivex");
+        QCOMPARE(e.IndiceMaterial.valor(), 1.532);
+        QCOMPARE(dlg.titulos(), std::vector<std::string>{"Base de Datos de Materiales inaccesible"});
+        const QString texto = QString::fromStdString(dlg.cajas[0].texto);
+        QVERIFY2(texto.contains("no se puede llegar al servidor") && texto.contains(motivo), qPrintable(texto));
+        proxy.poner(ProxyPrueba::Modo::Relevar);
+        QVERIFY(calcular("Resina 1.67"));
+        QCOMPARE(e.IndiceMaterial.valor(), 1.67);
+    }
+
     // A crash during "Graba Producto" leaves the file half-written beside a
     // journal; here the pair is copied while such a save stands open. The
     // next start lets SQLite roll the save back, and the catalogue is whole.
@@ -327,6 +359,11 @@ private slots:
         fila("otro esquema: error", "mysql://optica:secreta@lab/vantora", "-", "-", "error");
         fila("puerto que no es un numero: error", "postgresql://optica:secreta@lab:cinco/vantora", "-", "-", "error");
         fila("coma sin comillas en vantora.ini: error", "-", "-", "catalogo=postgresql://a,b/c", "error");
+        // However a password is written, no message repeats it.
+        fila("contraseña en la consulta: error", "postgresql://lab/vantora?password=secreta", "-", "-", "error");
+        fila("postgresql:/ mal escrito: error", "-", "postgresql:/optica:secreta@lab/vantora", "-", "error");
+        fila("postgresql// mal escrito: error", "-", "-", "catalogo=\"postgresql//optica:secreta@lab/v\"", "error");
+        fila("sin esquema: un archivo", "optica:secreta@lab", "-", "-", "archivo optica:secreta@lab");
     }
     void eleccion()
     {

@@ -4,6 +4,7 @@
 // stores, as the other catalogue tests.
 
 #include "apoyo/materiales_prueba.h"
+#include "apoyo/proxy_prueba.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -22,6 +23,7 @@ Salida Correr(const QString& programa, const QStringList& argumentos)
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.remove("VANTORA_CATALOGO");
+    e.insert("VANTORA_PLAZO_SERVIDOR", "2");
     p.setProcessEnvironment(e);
     p.start(programa, argumentos);
     if (!p.waitForFinished(30000))
@@ -72,7 +74,8 @@ private slots:
                                                   argumentos);
         QCOMPARE(s.lineas, lineas);
         QCOMPARE(s.estado, estado);
-        QCOMPARE(s.errores.count('\n'), errores.isEmpty() ? 0 : 1);
+        // A password in the arguments adds its warning.
+        QCOMPARE(s.errores.count('\n'), (errores.isEmpty() ? 0 : 1) + argumentos.join(' ').count("secreta"));
         for (const QString& palabra : errores)
             QVERIFY2(s.errores.contains(palabra), qPrintable(s.errores));
         QVERIFY2(!s.errores.contains("secreta"), qPrintable(s.errores));
@@ -89,23 +92,30 @@ private slots:
         QTest::addColumn<QList<RegistroPrueba>>("yaTiene");
         QTest::addColumn<QStringList>("opciones");
         QTest::addColumn<double>("densidad");
+        QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QStringList>("quedan");
         const QStringList copiados{"CR-39", "Resina 1.67", "O'Brien"}, propio{"Propio"};
         const QList<RegistroPrueba> vacio;
-        QTest::newRow("a un catalogo vacio") << vacio << QStringList{} << 1.3 << "" << copiados;
+        const QString obrien = "O'Brien";
+        QTest::newRow("a un catalogo vacio") << vacio << QStringList{} << 1.3 << obrien << "" << copiados;
         QTest::newRow("a uno con materiales: nada")
-            << Nombres(propio) << QStringList{} << 1.3 << "ya tiene 1 materiales" << propio;
+            << Nombres(propio) << QStringList{} << 1.3 << obrien << "ya tiene 1 materiales" << propio;
         QTest::newRow("a uno con materiales, --reemplazar")
-            << Nombres(propio) << QStringList{"--reemplazar"} << 1.3 << "" << copiados;
+            << Nombres(propio) << QStringList{"--reemplazar"} << 1.3 << obrien << "" << copiados;
         QTest::newRow("el ultimo rechazado: nada, ni lo borrado")
-            << Nombres(propio) << QStringList{"--reemplazar"} << 99.0 << "\"O'Brien\"" << propio;
+            << Nombres(propio) << QStringList{"--reemplazar"} << 99.0 << obrien << "\"O'Brien\"" << propio;
+        // A NUL would cut the name short on the server: refused, by name.
+        QTest::newRow("un nombre con NUL: nada")
+            << Nombres(propio) << QStringList{"--reemplazar"} << 1.3 << QString("O'Br") + QChar(0) + "ien"
+            << "el material 21 tiene un carácter nulo en el campo \"producto\"" << propio;
     }
     void copiar()
     {
         QFETCH(QList<RegistroPrueba>, yaTiene);
         QFETCH(QStringList, opciones);
         QFETCH(double, densidad);
+        QFETCH(QString, nombre);
         QFETCH(QString, error);
         QFETCH(QStringList, quedan);
         CatalogoPrueba banco(false);
@@ -113,14 +123,14 @@ private slots:
             QList<QVariantList>{
                 {"CREATE TABLE \"Tabla_Materiales\" (\"Id\" INTEGER PRIMARY KEY, producto, \"descripción\", "
                  "\"Provedor principal\", \"indice de refracción\", densidad, abbe, material, \"material 2\")"}} +
-            Registros({{3, "CR-39", 1.498, 1.32}, {8, "Resina 1.67", 1.67, 1.37}, {21, "O'Brien", 1.6, densidad}},
-                      false) +
+            Registros({{3, "CR-39", 1.498, 1.32}, {8, "Resina 1.67", 1.67, 1.37}, {21, nombre, 1.6, densidad}}, false) +
             QList<QVariantList>{{"UPDATE \"Tabla_Materiales\" SET abbe = NULL WHERE \"Id\" = 8"}}));
         CatalogoPrueba c;
         QVERIFY(c.Escribir(yaTiene));
         const Salida s = Correr(VANTORA_CATALOGO, QStringList{"--copiar", banco.archivo(), c.texto()} + opciones);
         QCOMPARE(s.estado, error.isEmpty() ? 0 : 1);
-        QVERIFY2(error.isEmpty() ? s.errores.isEmpty() : s.errores.contains(error), qPrintable(s.errores));
+        QVERIFY2(error.isEmpty() ? s.errores.isEmpty() : s.errores.contains(error) && s.errores.count('\n') == 1,
+                 qPrintable(s.errores));
         BaseMateriales base(c.ubicacion());
         QVERIFY(!base.Preparar());
         QCOMPARE(Productos(base), quedan);
@@ -131,14 +141,79 @@ private slots:
                                        QString::fromStdString(c.ubicacion().Descripcion()) + "."});
         const std::optional<Material> resina = catalogo.BuscarPorId("8");
         QVERIFY(resina && resina->producto == "Resina 1.67" && resina->organico && !resina->mineral);
-        QCOMPARE(resina->indice, 1.67);
-        QCOMPARE(resina->densidad, 1.37);
-        QCOMPARE(resina->abbe, 0.0);
+        QVERIFY(resina->indice == 1.67 && resina->densidad == 1.37 && resina->abbe == 0.0);
         QCOMPARE(catalogo.BuscarPorNombre("o'brien")->Id, 21);
         // A record added afterwards takes an Id above every one copied.
         QVERIFY(c.Ejecutar({{"INSERT INTO \"Tabla_Materiales\" (producto, \"descripción\", \"indice de "
                              "refracción\", densidad) VALUES ('Nuevo', 'Nuevo', 1.5, 1.2)"}}));
         QVERIFY(catalogo.BuscarPorNombre("Nuevo")->Id > 21);
+    }
+
+    // A server that takes the login and then stops answering, from the
+    // start or at the first record written: the copy gives up within its
+    // limit, says why, and leaves the destination as it was.
+    void copiarServidorMudo_data()
+    {
+        QTest::addColumn<ProxyPrueba::Modo>("modo");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("tras la entrada") << ProxyPrueba::Modo::MudoTrasEntrada << "no respondió en 5 segundos";
+        QTest::newRow("al grabar") << ProxyPrueba::Modo::MudoAlGrabar << "no respondió en 2 segundos";
+    }
+    void copiarServidorMudo()
+    {
+        if (!almacen_prueba::EsServidor())
+            QSKIP("sólo con el catálogo en un servidor");
+        QFETCH(ProxyPrueba::Modo, modo);
+        QFETCH(QString, motivo);
+        CatalogoPrueba banco(false), c;
+        QVERIFY(banco.Escribir(Nombres({"CR-39"})) && c.Escribir({}));
+        ProxyPrueba proxy;
+        proxy.poner(modo);
+        const QByteArray antes = c.Volcado();
+        const Salida s =
+            Correr(VANTORA_CATALOGO, {"--copiar", banco.archivo(), proxy.direccion(almacen_prueba::BaseDelPrograma())});
+        QCOMPARE(s.estado, 1);
+        QVERIFY2(s.errores.contains(motivo) && s.errores.count('\n') == 1, qPrintable(s.errores));
+        QCOMPARE(c.Volcado(), antes);
+    }
+
+    // A password typed on the command line is wiped from the arguments that
+    // other users read with ps, with a warning, while the program still
+    // works with it (here: waits for a server that never answers).
+    void contrasenaEnLaLinea_data()
+    {
+        QTest::addColumn<QString>("programa");
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::newRow("vantora") << VANTORA << QStringList{"--datos", "{datos}", "--catalogo", "{servidor}"};
+        QTest::newRow("vantora-calc") << VANTORA_CALC
+                                      << QStringList{"--poder", "4", "--material", "CR", "--catalogo", "{servidor}"};
+        QTest::newRow("vantora-catalogo") << VANTORA_CATALOGO << QStringList{"--copiar", "{archivo}", "{servidor}"};
+    }
+    void contrasenaEnLaLinea()
+    {
+        if (almacen_prueba::EsServidor())
+            QSKIP("no usa el servidor de prueba");
+        QFETCH(QString, programa);
+        QFETCH(QStringList, argumentos);
+        argumentos.replaceInStrings("{servidor}",
+                                    QString("postgresql://optica:secreta@127.0.0.1:%1/v").arg(PuertoMudo()));
+        CatalogoPrueba banco;
+        QVERIFY(banco.Escribir(Nombres({"CR-39"})));
+        argumentos.replaceInStrings("{archivo}", banco.archivo()).replaceInStrings("{datos}", banco.dir.path());
+        QProcess p;
+        p.setReadChannel(QProcess::StandardError);
+        p.start(programa, argumentos);
+        QVERIFY(p.waitForStarted());
+        QByteArray errores;
+        while (!errores.contains("pgpass") && p.waitForReadyRead(4000))
+            errores += p.readAllStandardError();
+        QFile linea(QString("/proc/%1/cmdline").arg(p.processId()));
+        QVERIFY(linea.open(QIODevice::ReadOnly));
+        const QByteArray vista = linea.readAll();
+        p.kill();
+        p.waitForFinished();
+        QVERIFY2(errores.contains("~/.pgpass"), errores.constData());
+        QVERIFY2(vista.contains("optica:***@") && !vista.contains("secreta"), vista.constData());
     }
 };
 
