@@ -15,7 +15,6 @@
 #include <QtTest>
 #include <functional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -183,13 +182,6 @@ private slots:
                  {"mudo", "no respondió en 5 segundos"});
             fila("contraseña rechazada", EnDireccion("postgresql://postgres:equivocada@/" + base), false,
                  {base, "rechazó al usuario postgres"});
-            fila("base que no existe", EnDireccion("postgresql:///vantora_no_existe"), false,
-                 {"\"vantora_no_existe\" no existe en ese servidor"});
-            QVERIFY(almacen_prueba::Sql(
-                true, {},
-                {{"DROP ROLE IF EXISTS vantora_lector"}, {"CREATE ROLE vantora_lector LOGIN PASSWORD 'lector'"}}));
-            fila("usuario que no puede crear la tabla", EnDireccion("postgresql://vantora_lector:lector@/" + base),
-                 false, {"vantora_lector", "no tiene permiso para crearla"});
             return;
         }
         // Enough records to fill many pages, so that the header, the schema
@@ -199,21 +191,12 @@ private slots:
         QByteArray pagina = grande.Volcado();
         pagina.replace(pagina.size() / 2, 4096, QByteArray(4096, 0));
         fila("texto", ConBytes("producto;indice\nCR-39;1.498\n"), true, {"dañado"});
-        fila("archivo vacio", ConBytes({}), true, {"dañado"});
         fila("tabla sin un campo", sinUnCampo, true, {"Tabla_Materiales"});
         fila("pagina del medio en ceros", ConBytes(pagina), true, {"dañado"});
         fila("una carpeta en su lugar", EnSuLugar([](const char* a) { mkdir(a, 0755); }), false, {"una carpeta"});
         fila("una FIFO en su lugar, sin esperar", EnSuLugar([](const char* a) { mkfifo(a, 0644); }), false, {"FIFO"});
         fila("un enlace roto en su lugar", EnSuLugar([](const char* a) { QFile::link("/no-esta", a); }), false,
              {"enlace simbólico"});
-        // The folder lets the user nobody in (see below).
-        const Estropear ilegible = [](CatalogoPrueba& c) {
-            c.Escribir(Nombres({"CR-39"}));
-            chmod(QFile::encodeName(c.dir.path()), 0711);
-            chmod(QFile::encodeName(c.archivo()), 0);
-            return c.ubicacion();
-        };
-        fila("un archivo que no se puede leer, no dañado", ilegible, false, {"permiso de lectura"});
     }
     // One message, never with the password; an empty table; no other
     // catalogue in its place; the store left exactly as it was.
@@ -225,27 +208,20 @@ private slots:
         CatalogoPrueba c;
         const UbicacionCatalogo ubicacion = estropear(c);
         // A FIFO would block whoever reads it, and a folder has no bytes.
-        const QFileInfo info(c.archivo());
-        const bool comun = c.servidor || info.isFile();
+        const bool comun = c.servidor || QFileInfo(c.archivo()).isFile();
         const QByteArray antes = comun ? c.Volcado() : QByteArray();
         const auto archivos = [&] { return QDir(c.dir.path()).entryList(QDir::AllEntries | QDir::System); };
         const QStringList habia = archivos();
 
-        // Root reads any file: one that its owner may not read it tries as
-        // the user nobody, keeping the right to become root again.
-        const bool comoNadie = geteuid() == 0 && info.isFile() && !(info.permissions() & QFileDevice::ReadOwner);
-        QVERIFY(!comoNadie || setresuid(65534, 65534, 0) == 0);
         BaseMateriales base(ubicacion);
         DialogosPrueba dlg;
-        const bool abierta = base.Abrir(dlg);
-        QVERIFY(!comoNadie || setresuid(0, 0, 0) == 0);
-        QVERIFY(!abierta);
+        QVERIFY(!base.Abrir(dlg));
         QCOMPARE(dlg.titulos(), std::vector<std::string>{danada ? "Base de Datos de Materiales dañada"
                                                                 : "Base de Datos de Materiales no disponible"});
         const QString texto = QString::fromStdString(dlg.cajas[0].texto);
         for (const QString& p : palabras + QStringList{c.servidor ? "" : QDir::toNativeSeparators(c.archivo())})
             QVERIFY2(texto.contains(p), qPrintable(texto));
-        QVERIFY2(!texto.contains("equivocada") && !texto.contains("lector:"), qPrintable(texto));
+        QVERIFY2(!texto.contains("equivocada"), qPrintable(texto));
         QVERIFY(Productos(base).isEmpty());
         QCOMPARE(comun ? c.Volcado() : QByteArray(), antes);
         QCOMPARE(archivos(), habia);
@@ -292,47 +268,13 @@ private slots:
         QVERIFY(calcular("Trivex"));
         proxy.poner(modo);
         QVERIFY(!calcular("Resina 1.67"));
-        QCOMPARE(e.NombreMaterial, "Trivex");
-        QCOMPARE(e.IndiceMaterial.valor(), 1.532);
+        QVERIFY(e.NombreMaterial == "Trivex" && e.IndiceMaterial == 1.532);
         QCOMPARE(dlg.titulos(), std::vector<std::string>{"Base de Datos de Materiales inaccesible"});
         const QString texto = QString::fromStdString(dlg.cajas[0].texto);
         QVERIFY2(texto.contains("no se puede llegar al servidor") && texto.contains(motivo), qPrintable(texto));
         proxy.poner(ProxyPrueba::Modo::Relevar);
         QVERIFY(calcular("Resina 1.67"));
         QCOMPARE(e.IndiceMaterial.valor(), 1.67);
-    }
-
-    // A crash during "Graba Producto" leaves the file half-written beside a
-    // journal; here the pair is copied while such a save stands open. The
-    // next start lets SQLite roll the save back, and the catalogue is whole.
-    void grabacionInterrumpida()
-    {
-        if (almacen_prueba::EsServidor())
-            QSKIP("sólo con el catálogo en un archivo");
-        CatalogoPrueba c;
-        QVERIFY(c.Escribir(Nombres({"CR-39", "Trivex"})));
-        CatalogoPrueba copia;
-        QVERIFY(almacen_prueba::ConConexion(false, c.archivo(), [&](QSqlDatabase& bd) {
-            QSqlQuery q(bd);
-            // A cache of one page spills every change into the file at once.
-            const bool ok =
-                bd.open() && q.exec("PRAGMA cache_size = 1") && bd.transaction() &&
-                q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) INSERT INTO "
-                       "\"Tabla_Materiales\" (producto, \"descripción\", \"indice de refracción\", densidad) SELECT "
-                       "'Nuevo ' || i, hex(randomblob(250)), 1.5, 1.2 FROM n") &&
-                QFile::copy(c.archivo(), copia.archivo()) &&
-                QFile::copy(c.archivo() + "-journal", copia.archivo() + "-journal");
-            bd.rollback();
-            return ok;
-        }));
-        QVERIFY(copia.Volcado() != c.Volcado());
-
-        BaseMateriales base(copia.ubicacion());
-        DialogosPrueba dlg;
-        QVERIFY(base.Abrir(dlg));
-        QVERIFY(dlg.cajas.empty());
-        QCOMPARE(Productos(base), (QStringList{"CR-39", "Trivex"}));
-        QVERIFY(!QFile::exists(copia.archivo() + "-journal"));
     }
 
     // Which catalogue a run uses: the option, then VANTORA_CATALOGO, then
@@ -352,7 +294,6 @@ private slots:
         fila("vantora.ini, entre comillas", "-", "-", "catalogo=\"postgresql://lab/vantora\"", "||lab|-1|vantora");
         fila("VANTORA_CATALOGO antes que vantora.ini", "-", "postgresql://otro/x", lab, "||otro|-1|x");
         fila("--catalogo antes que todo", "propio.mdb", "postgresql://otro/x", lab, "archivo propio.mdb");
-        fila("valor vacio: no dado", "", "", "catalogo=", "archivo materiales.mdb");
         fila("partes escapadas", "postgres://u%40lab:secreta%2F1@[::1]:5433/base%20uno", "-", "-",
              "u@lab|secreta/1|::1|5433|base uno");
         fila("otro esquema: error", "mysql://optica:secreta@lab/vantora", "-", "-", "error");

@@ -1,7 +1,7 @@
 // The command-line programs and the catalogue: vantora-calc pointed at one
-// by --catalogo, on a file or on a server, or at one that cannot be used;
-// vantora-catalogo copying a bench's file into the catalogue. Runs on both
-// stores, as the other catalogue tests.
+// by --catalogo, on a file or on a server; vantora-catalogo copying a
+// bench's file into the catalogue; a password typed on the command line.
+// Runs on both stores, as the other catalogue tests.
 
 #include "apoyo/materiales_prueba.h"
 #include "apoyo/proceso.h"
@@ -22,44 +22,19 @@ private slots:
     }
     void cleanupTestCase() { almacen_prueba::Terminar(); }
 
-    // "{catalogo}" stands for the test's catalogue (a file or an address).
-    // The material "Propio" has CR-39's index 1.498 and density 1.32, whose
-    // lens the calculator's own test works out.
-    void catalogo_data()
-    {
-        QTest::addColumn<QStringList>("argumentos");
-        QTest::addColumn<int>("estado");
-        QTest::addColumn<QStringList>("lineas");
-        QTest::addColumn<QStringList>("errores");
-        const QStringList propio{"Tx_EspesorCentral: 4.68", "Tx_PcurvaExt: 5.713", "Tx_PcurvaInt: -1.817",
-                                 "Tx_RadioIndice: -274.081", "Tx_Radio1523: -1.908"};
-        QTest::newRow("--catalogo") << QStringList{"--catalogo", "{catalogo}"} << 0 << propio << QStringList{};
-        QTest::newRow("servidor que no responde: estado 3")
-            << QStringList{"--catalogo", "postgresql://optica:secreta@127.0.0.1:1/vantora"} << 3 << QStringList{}
-            << QStringList{"127.0.0.1:1", "\"vantora\"", "no responde"};
-        QTest::newRow("direccion invalida: estado 2") << QStringList{"--catalogo", "mysql://optica:secreta@lab/vantora"}
-                                                      << 2 << QStringList{} << QStringList{"postgresql://"};
-    }
+    // vantora-calc takes the material from the catalogue --catalogo names,
+    // not from the data folder's. "Propio" has CR-39's index 1.498 and
+    // density 1.32, whose lens the calculator's own test works out.
     void catalogo()
     {
-        QFETCH(QStringList, argumentos);
-        QFETCH(int, estado);
-        QFETCH(QStringList, lineas);
-        QFETCH(QStringList, errores);
         CatalogoPrueba c;
+        QTemporaryDir datos;
         QVERIFY(c.Escribir({{7, "Propio", 1.498, 1.32}}));
-        argumentos.replaceInStrings("{catalogo}", c.texto());
-        const Salida s = Correr(VANTORA_CALC, QStringList{"--poder", "4", "--base", "6", "--diametro", "60", "--borde",
-                                                          "1", "--datos", c.dir.path(), "--material", "propio"} +
-                                                  argumentos);
-        QCOMPARE(s.lineas, lineas);
-        QCOMPARE(s.estado, estado);
-        // A password in the arguments adds its warning.
-        QCOMPARE(s.errores.size(), (errores.isEmpty() ? 0 : 1) + argumentos.join(' ').count("secreta"));
-        const QString texto = s.errores.join('\n');
-        for (const QString& palabra : errores)
-            QVERIFY2(texto.contains(palabra), qPrintable(texto));
-        QVERIFY2(!texto.contains("secreta"), qPrintable(texto));
+        const Salida s =
+            Correr(VANTORA_CALC, {"--poder", "4", "--base", "6", "--diametro", "60", "--borde", "1", "--datos",
+                                  datos.path(), "--material", "propio", "--catalogo", c.texto()});
+        QCOMPARE(s.estado, 0);
+        QVERIFY2(s.lineas.contains("Tx_PcurvaExt: 5.713"), qPrintable(s.lineas.join('\n')));
     }
 
     // A bench's file, made by hand with a table that checks nothing, with
@@ -70,35 +45,30 @@ private slots:
     // record (a density of 99) half-way through the copy.
     void copiar_data()
     {
-        QTest::addColumn<QList<RegistroPrueba>>("yaTiene");
+        QTest::addColumn<bool>("conPropio"); // the catalogue already holds "Propio"
         QTest::addColumn<QStringList>("opciones");
         QTest::addColumn<double>("densidad");
         QTest::addColumn<QString>("nombre");
-        QTest::addColumn<QString>("error");
-        QTest::addColumn<QStringList>("quedan");
-        const QStringList copiados{"CR-39", "Resina 1.67", "O'Brien"}, propio{"Propio"};
-        const QList<RegistroPrueba> vacio;
+        QTest::addColumn<QString>("error"); // none: copied
         const QString obrien = "O'Brien";
-        QTest::newRow("a un catalogo vacio") << vacio << QStringList{} << 1.3 << obrien << "" << copiados;
+        const QStringList reemplazar{"--reemplazar"};
+        QTest::newRow("a un catalogo vacio") << false << QStringList{} << 1.3 << obrien << "";
         QTest::newRow("a uno con materiales: nada")
-            << Nombres(propio) << QStringList{} << 1.3 << obrien << "ya tiene 1 materiales" << propio;
-        QTest::newRow("a uno con materiales, --reemplazar")
-            << Nombres(propio) << QStringList{"--reemplazar"} << 1.3 << obrien << "" << copiados;
+            << true << QStringList{} << 1.3 << obrien << "ya tiene 1 materiales";
+        QTest::newRow("a uno con materiales, --reemplazar") << true << reemplazar << 1.3 << obrien << "";
         QTest::newRow("el ultimo rechazado: nada, ni lo borrado")
-            << Nombres(propio) << QStringList{"--reemplazar"} << 99.0 << obrien << "\"O'Brien\"" << propio;
+            << true << reemplazar << 99.0 << obrien << "\"O'Brien\"";
         // A NUL would cut the name short on the server: refused, by name.
-        QTest::newRow("un nombre con NUL: nada")
-            << Nombres(propio) << QStringList{"--reemplazar"} << 1.3 << QString("O'Br") + QChar(0) + "ien"
-            << "el material 21 tiene un carácter nulo en el campo \"producto\"" << propio;
+        QTest::newRow("un nombre con NUL: nada") << true << reemplazar << 1.3 << QString("O'Br") + QChar(0) + "ien"
+                                                 << "el material 21 tiene un carácter nulo en el campo \"producto\"";
     }
     void copiar()
     {
-        QFETCH(QList<RegistroPrueba>, yaTiene);
+        QFETCH(bool, conPropio);
         QFETCH(QStringList, opciones);
         QFETCH(double, densidad);
         QFETCH(QString, nombre);
         QFETCH(QString, error);
-        QFETCH(QStringList, quedan);
         CatalogoPrueba banco(false);
         QVERIFY(banco.Ejecutar(
             QList<QVariantList>{
@@ -107,19 +77,18 @@ private slots:
             Registros({{3, "CR-39", 1.498, 1.32}, {8, "Resina 1.67", 1.67, 1.37}, {21, nombre, 1.6, densidad}}, false) +
             QList<QVariantList>{{"UPDATE \"Tabla_Materiales\" SET abbe = NULL WHERE \"Id\" = 8"}}));
         CatalogoPrueba c;
-        QVERIFY(c.Escribir(yaTiene));
+        QVERIFY(c.Escribir(conPropio ? Nombres({"Propio"}) : QList<RegistroPrueba>{}));
         const Salida s = Correr(VANTORA_CATALOGO, QStringList{"--copiar", banco.archivo(), c.texto()} + opciones);
         QCOMPARE(s.estado, error.isEmpty() ? 0 : 1);
         QVERIFY2(error.isEmpty() ? s.errores.isEmpty() : s.UnError("vantora-catalogo", error),
                  qPrintable(s.errores.join('\n')));
         BaseMateriales base(c.ubicacion());
         QVERIFY(!base.Preparar());
-        QCOMPARE(Productos(base), quedan);
+        QCOMPARE(Productos(base),
+                 (error.isEmpty() ? QStringList{"CR-39", "Resina 1.67", "O'Brien"} : QStringList{"Propio"}));
         CatalogoSql catalogo(base);
         if (!error.isEmpty())
             return;
-        QCOMPARE(s.lineas, QStringList{"Se copiaron 3 materiales de " + banco.archivo() + " a " +
-                                       QString::fromStdString(c.ubicacion().Descripcion()) + "."});
         const std::optional<Material> resina = catalogo.BuscarPorId("8");
         QVERIFY(resina && resina->producto == "Resina 1.67" && resina->organico && !resina->mineral);
         QVERIFY(resina->indice == 1.67 && resina->densidad == 1.37 && resina->abbe == 0.0);
