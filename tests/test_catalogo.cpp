@@ -266,6 +266,32 @@ private slots:
         }
     }
 
+    // A password is masked whole, however it is written: to the next "&" or
+    // the end, a quoted one to its closing quote.
+    void sinContrasena_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("limpio");
+        QTest::newRow("con #") << "password=abc#S3cret"
+                               << "password=***";
+        QTest::newRow("con ;") << "host=lab password=S3c;ret"
+                               << "host=lab password=***";
+        QTest::newRow("con blanco") << "password=abc def"
+                                    << "password=***";
+        QTest::newRow("hasta el &") << "postgresql://lab/v?password=S3cret&sslmode=require"
+                                    << "postgresql://lab/v?password=***&sslmode=require";
+        QTest::newRow("entre comillas") << "password='a \\' b' dbname=v"
+                                        << "password=*** dbname=v";
+        QTest::newRow("en la dirección") << "postgresql://optica:S3c;r et@lab/v"
+                                         << "postgresql://optica:***@lab/v";
+    }
+    void sinContrasena()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, limpio);
+        QCOMPARE(SinContrasena(texto), limpio);
+    }
+
     // Which catalogue a run uses: the option, then VANTORA_CATALOGO, then
     // vantora.ini of the data folder, then its materiales.mdb. "-" is a
     // source not given; the chosen one reads "archivo" and the file, the
