@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QtTest>
+#include <fstream>
 #include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -238,12 +239,9 @@ private slots:
         if (almacen_prueba::EsServidor())
             QSKIP("sólo con el catálogo en un archivo");
         CatalogoPrueba c;
-        const QStringList restos{"materiales.mdb.Ab12Cd", "materiales.mdb.Zz99Yy-journal"};
         const QStringList ajenos{"materiales.mdb.bak", "materiales.mdb.Qq11Ww", "otro.mdb.Ab12Cd"};
-        for (const QString& n : restos + ajenos) {
-            QFile f(c.dir.filePath(n));
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("SQLite format 3") > 0);
-        }
+        for (const QString& n : ajenos + QStringList{"materiales.mdb.Ab12Cd", "materiales.mdb.Zz99Yy-journal"})
+            QVERIFY(std::ofstream(QFile::encodeName(c.dir.filePath(n)).toStdString()) << "SQLite format 3");
         QFile creando(c.dir.filePath("materiales.mdb.Qq11Ww"));
         QVERIFY(creando.open(QIODevice::ReadOnly) && ::flock(creando.handle(), LOCK_EX) == 0);
         QVERIFY(!BaseMateriales(c.ubicacion()).Preparar());
@@ -296,28 +294,16 @@ private slots:
 
     // A password is masked whole, however it is written: to the next "&" or
     // the end, a quoted one to its closing quote.
-    void sinContrasena_data()
-    {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("limpio");
-        QTest::newRow("con #") << "password=abc#S3cret"
-                               << "password=***";
-        QTest::newRow("con ;") << "host=lab password=S3c;ret"
-                               << "host=lab password=***";
-        QTest::newRow("con blanco") << "password=abc def"
-                                    << "password=***";
-        QTest::newRow("hasta el &") << "postgresql://lab/v?password=S3cret&sslmode=require"
-                                    << "postgresql://lab/v?password=***&sslmode=require";
-        QTest::newRow("entre comillas") << "password='a \\' b' dbname=v"
-                                        << "password=*** dbname=v";
-        QTest::newRow("en la dirección") << "postgresql://optica:S3c;r et@lab/v"
-                                         << "postgresql://optica:***@lab/v";
-    }
     void sinContrasena()
     {
-        QFETCH(QString, texto);
-        QFETCH(QString, limpio);
-        QCOMPARE(SinContrasena(texto), limpio);
+        for (const auto& [texto, limpio] :
+             {std::pair{"password=abc#S3cret", "password=***"},
+              {"host=lab password=S3c;ret", "host=lab password=***"},
+              {"password=abc def", "password=***"},
+              {"postgresql://lab/v?password=S3cret&sslmode=require", "postgresql://lab/v?password=***&sslmode=require"},
+              {"password='a \\' b' dbname=v", "password=*** dbname=v"},
+              {"postgresql://optica:S3c;r et@lab/v", "postgresql://optica:***@lab/v"}})
+            QCOMPARE(SinContrasena(texto), QString(limpio));
     }
 
     // Which catalogue a run uses: the option, then VANTORA_CATALOGO, then
