@@ -71,6 +71,11 @@ private slots:
         invalido("demasiado cerca de cero", {"--poder", "4", "--central", cercaDeCero},
                  "--central: \"" + cercaDeCero + "\" está fuera del rango");
         invalido("opcion desconocida", {"--poder", "4", "--color", "rojo"}, "opción desconocida: --color");
+        // Named without its value, which may be a password.
+        invalido("opcion desconocida con =", {"--poder", "4", "--catalgo=postgresql://u:S3cret@lab/v"},
+                 "opción desconocida: --catalgo (vea --ayuda)");
+        fila("valores con =", {"--poder=4", "--base=6", "--borde=1", "--diametro=60", "--indice=1.5"}, 0,
+             "Tx_PcurvaExt: 5.736", "");
         invalido("falta el valor", {"--poder"}, "--poder: falta el valor");
         invalido("dos materiales", {"--poder", "4", "--material", "CR-39", "--indice", "1.5"},
                  "--material no se combina");
@@ -87,6 +92,9 @@ private slots:
              "d\\xE9x\": su nombre no es", latin1);
         fila("un archivo en lugar de la carpeta", lente + QStringList{"--material", "CR-39"}, 2, "",
              "/KORVEN» es un archivo, no una carpeta", "\"$D/KORVEN/win\"");
+        // Only the default data folder is made when missing.
+        fila("carpeta que no existe, con catalogo", lente + QStringList{"--material", "CR-39"}, 2, "",
+             "/nada\" no existe", "\"$D/nada\"");
     }
     void estados()
     {

@@ -14,7 +14,9 @@
 
 #include <QDir>
 #include <QtTest>
+#include <fstream>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 namespace {
@@ -199,6 +201,13 @@ private slots:
         fila("una FIFO en su lugar, sin esperar", EnSuLugar([](const char* a) { mkfifo(a, 0644); }), false, {"FIFO"});
         fila("un enlace roto en su lugar", EnSuLugar([](const char* a) { QFile::link("/no-esta", a); }), false,
              {"enlace simbólico"});
+        // Another folder's catalogue would take every save meant for this one.
+        fila("un enlace a otro catálogo en su lugar", EnSuLugar([](const char* a) {
+                 static QTemporaryDir otra;
+                 BaseMateriales(otra.filePath("materiales.mdb").toStdString()).Preparar();
+                 QFile::link(otra.filePath("materiales.mdb"), a);
+             }),
+             false, {"enlace simbólico", "--catalogo"});
     }
     // One message, never with the password; an empty table; no other
     // catalogue in its place; the store left exactly as it was.
@@ -227,6 +236,23 @@ private slots:
         QVERIFY(Productos(base).isEmpty());
         QCOMPARE(comun ? c.Volcado() : QByteArray(), antes);
         QCOMPARE(archivos(), habia);
+    }
+
+    // What a start killed while it created the catalogue left beside it is
+    // removed at the next start: its temporary file and that file's journal,
+    // never a file another start holds while it creates one.
+    void restosDeCreacion()
+    {
+        if (almacen_prueba::EsServidor())
+            QSKIP("sólo con el catálogo en un archivo");
+        CatalogoPrueba c;
+        const QStringList ajenos{"materiales.mdb.bak", "materiales.mdb.Qq11Ww", "otro.mdb.Ab12Cd"};
+        for (const QString& n : ajenos + QStringList{"materiales.mdb.Ab12Cd", "materiales.mdb.Zz99Yy-journal"})
+            QVERIFY(std::ofstream(QFile::encodeName(c.dir.filePath(n)).toStdString()) << "SQLite format 3");
+        QFile creando(c.dir.filePath("materiales.mdb.Qq11Ww"));
+        QVERIFY(creando.open(QIODevice::ReadOnly) && ::flock(creando.handle(), LOCK_EX) == 0);
+        QVERIFY(!BaseMateriales(c.ubicacion()).Preparar());
+        QCOMPARE(QDir(c.dir.path()).entryList(QDir::Files), QStringList{"materiales.mdb"} + ajenos);
     }
 
     // The server goes away, or stops answering, between two calculations:
@@ -271,6 +297,20 @@ private slots:
             QVERIFY(calcular("Resina 1.67"));
             QCOMPARE(e.IndiceMaterial.valor(), 1.67);
         }
+    }
+
+    // A password is masked whole, however it is written: to the next "&" or
+    // the end, a quoted one to its closing quote.
+    void sinContrasena()
+    {
+        for (const auto& [texto, limpio] :
+             {std::pair{"password=abc#S3cret", "password=***"},
+              {"host=lab password=S3c;ret", "host=lab password=***"},
+              {"password=abc def", "password=***"},
+              {"postgresql://lab/v?password=S3cret&sslmode=require", "postgresql://lab/v?password=***&sslmode=require"},
+              {"password='a \\' b' dbname=v", "password=*** dbname=v"},
+              {"postgresql://optica:S3c;r et@lab/v", "postgresql://optica:***@lab/v"}})
+            QCOMPARE(SinContrasena(texto), QString(limpio));
     }
 
     // Which catalogue a run uses: the option, then VANTORA_CATALOGO, then
